@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,6 +65,11 @@ private slots:
     void Long_Stored_Texts_Survive_OK();
     void Tab_Order_Follows_The_Groups_data();
     void Tab_Order_Follows_The_Groups();
+    void TLS_Boxes_Show_Several_Lines();
+    void Gateway_And_Diagnostic_Follow_Their_Check_Box();
+    void Collapsed_Group_Opens_Expanded_Again();
+    void Validation_Error_Puts_The_Focus_On_Its_Field_data();
+    void Validation_Error_Puts_The_Focus_On_Its_Field();
 };
 
 void Test_Par_Gen_Dialog::New_Project_Shows_Defaults_And_Saves_All()
@@ -146,6 +152,11 @@ void Test_Par_Gen_Dialog::Dot_Moves_Across_Byte_Edits()
     QCOMPARE(F.Edit("E_PROFINET_IP4")->text(), QStringLiteral("3"));
     QCOMPARE(F.Edit("E_PROFINET_SM1")->text(), QStringLiteral("255"));
     QCOMPARE(F.Edit("E_PROFINET_SM4")->text(), QStringLiteral("0"));
+    // The gateway is off: its bytes take no focus, so the dot stays in the mask.
+    QCOMPARE(QApplication::focusWidget(), F.Edit("E_PROFINET_SM4"));
+    F.Toggle(F.Check("CB_PROFINET_GAT"));
+    F.Edit("E_PROFINET_SM4")->setFocus(Qt::TabFocusReason);
+    F.Type(".");
     QCOMPARE(QApplication::focusWidget(), F.Edit("E_PROFINET_GAT1"));
     // The last gateway byte swallows the dot and keeps the focus.
     F.Edit("E_PROFINET_GAT4")->setFocus(Qt::TabFocusReason);
@@ -226,19 +237,22 @@ void Test_Par_Gen_Dialog::TLS_Group_Hides_And_Keeps_Texts()
 
 void Test_Par_Gen_Dialog::Cancel_Asks_When_Changed_data()
 {
-    QTest::addColumn<bool>("Title_Bar");
-    QTest::newRow("Cancel button") << false;
-    QTest::newRow("title-bar close") << true;
+    QTest::addColumn<int>("Way");
+    QTest::newRow("Cancel button") << 0;
+    QTest::newRow("title-bar close") << 1;
+    QTest::newRow("Escape") << 2;
 }
 
 void Test_Par_Gen_Dialog::Cancel_Asks_When_Changed()
 {
-    QFETCH(bool, Title_Bar);
+    QFETCH(int, Way);
     Dialog_Fixture F;
     F.Open();
     const auto Leave = [&] {
-        if (Title_Bar)
+        if (Way == 1)
             F.Dialog.close();
+        else if (Way == 2)
+            QTest::keyClick(&F.Dialog, Qt::Key_Escape);
         else
             F.Click("Btn_Cancel");
     };
@@ -247,6 +261,7 @@ void Test_Par_Gen_Dialog::Cancel_Asks_When_Changed()
     Leave();
     QCOMPARE(F.Prompts.Texts(), QStringList{F.Space.Str(441)});
     QCOMPARE(F.Prompts.Messages[0].Kind, Prompt_Kind::Confirmation);
+    QCOMPARE(F.Prompts.Messages[0].Buttons, Prompt_Buttons::Yes_No_Default_No);
     QVERIFY(F.Dialog.isVisible());
     QVERIFY(F.Check("CB_PROFINET_GAT")->isChecked());
 
@@ -376,6 +391,8 @@ void Test_Par_Gen_Dialog::Tab_Order_Follows_The_Groups()
     Dialog_Fixture F;
     F.Open();
     F.Check("CB_TLS_Server_Enable")->setChecked(TLS_On);
+    F.Check("CB_PROFINET_GAT")->setChecked(true);
+    F.Check("CB_PROFINET_Diagnostic")->setChecked(true);
     QStringList Expected{"E_IEC61850_Server_Port", "E_IEC61850_Server_Password", "CP_TLS_Server_Header",
                          "CB_TLS_Server_Enable"};
     if (TLS_On)
@@ -403,6 +420,136 @@ void Test_Par_Gen_Dialog::Tab_Order_Follows_The_Groups()
         }
     }
     QCOMPARE(Visited, Expected);
+}
+
+void Test_Par_Gen_Dialog::TLS_Boxes_Show_Several_Lines()
+{
+    Dialog_Fixture F;
+    F.Open();
+    F.Toggle(F.Check("CB_TLS_Server_Enable"));
+    auto* Group = Find<Collapsible_Group>(&F.Dialog, "CP_TLS_Server");
+    QStringList Key{"-----BEGIN PRIVATE KEY-----"};
+    for (int I = 0; I < 25; ++I)
+        Key << QStringLiteral("MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQC%1").arg(I);
+    Key << "-----END PRIVATE KEY-----";
+    for (const char* Name : {"E_TLS_Server_Key", "E_TLS_Server_Server_Cert", "E_TLS_Server_Root_Cert"}) {
+        QPlainTextEdit* Box = F.Box(Name);
+        QVERIFY2(Box->isVisible(), Name);
+        QVERIFY2(Box->viewport()->height() >= 5 * Box->fontMetrics().lineSpacing(), Name);
+        QVERIFY2(Box->verticalScrollBar()->isVisible(), Name);
+        QVERIFY2(Group->Body()->rect().contains(Box->geometry()), Name);
+        Box->setPlainText(Key.join('\n'));
+        QCoreApplication::processEvents();
+        QVERIFY2(Box->verticalScrollBar()->maximum() > 0, Name);
+    }
+    // The boxes do not overlap the fields between them, and the group still ends below its last control.
+    QVERIFY(F.Box("E_TLS_Server_Key")->geometry().bottom() < F.Edit("E_TLS_Server_Key_Pass")->y());
+    QVERIFY(F.Edit("E_TLS_Server_Key_Pass")->geometry().bottom() < F.Box("E_TLS_Server_Server_Cert")->y());
+    QVERIFY(F.Box("E_TLS_Server_Server_Cert")->geometry().bottom() < F.Box("E_TLS_Server_Root_Cert")->y());
+    auto* Known = F.Check("CB_TLS_Server_En_Known_Cert");
+    QVERIFY(F.Box("E_TLS_Server_Root_Cert")->geometry().bottom() < Known->y());
+    QCOMPARE(Group->height(), Group->Header_Height() + Known->geometry().bottom() + 1 + 12);
+}
+
+void Test_Par_Gen_Dialog::Gateway_And_Diagnostic_Follow_Their_Check_Box()
+{
+    Dialog_Fixture F;
+    F.Open();
+    const auto Gateway_Enabled = [&] {
+        int On = 0;
+        for (int I = 1; I <= 4; ++I)
+            On += F.Edit(QStringLiteral("E_PROFINET_GAT%1").arg(I))->isEnabled();
+        return On;
+    };
+    QCOMPARE(Gateway_Enabled(), 0);
+    QVERIFY(!F.Edit("E_PROFINET_Diagnostic")->isEnabled());
+    F.Toggle(F.Check("CB_PROFINET_GAT"));
+    QCOMPARE(Gateway_Enabled(), 4);
+    QVERIFY(!F.Edit("E_PROFINET_Diagnostic")->isEnabled());
+    F.Toggle(F.Check("CB_PROFINET_Diagnostic"));
+    QVERIFY(F.Edit("E_PROFINET_Diagnostic")->isEnabled());
+    // Tab passes over the fields that are off.
+    F.Toggle(F.Check("CB_PROFINET_GAT"));
+    F.Check("CB_PROFINET_GAT")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(F.Check("CB_PROFINET_GAT"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), F.Edit("E_PROFINET_TunnelPort"));
+
+    // A value kept while its box is off is still saved, and its box on load decides.
+    Par_Gen::Values Data = Par_Gen::Defaults();
+    Data[Par_Gen::PROFINET_GAT4] = QStringLiteral("254");
+    Data[Par_Gen::PROFINET_EN_GAT] = QStringLiteral("1");
+    QVERIFY(Par_Gen::Save(F.Space.File_ParGen, Data));
+    F.Dialog.hide();
+    F.Open();
+    QCOMPARE(Gateway_Enabled(), 4);
+    QVERIFY(!F.Edit("E_PROFINET_Diagnostic")->isEnabled());
+    F.Toggle(F.Check("CB_PROFINET_GAT"));
+    F.Click("Btn_OK");
+    const Par_Gen::Values Saved = Par_Gen::Load(F.Space.File_ParGen);
+    QCOMPARE(Saved[Par_Gen::PROFINET_GAT4], QStringLiteral("254"));
+    QCOMPARE(Saved[Par_Gen::PROFINET_EN_GAT], QStringLiteral("0"));
+}
+
+void Test_Par_Gen_Dialog::Collapsed_Group_Opens_Expanded_Again()
+{
+    Dialog_Fixture F;
+    F.Open();
+    auto* Group = Find<Collapsible_Group>(&F.Dialog, "CP_PROFINET");
+    const int Height = Group->height();
+    QTest::mouseClick(Group->Header(), Qt::LeftButton);
+    QVERIFY(!Group->Is_Expanded());
+    F.Click("Btn_Cancel");
+    QVERIFY(!F.Dialog.isVisible());
+    F.Open();
+    QVERIFY(Group->Is_Expanded());
+    QCOMPARE(Group->height(), Height);
+    QVERIFY(F.Edit("E_PROFINET_IP1")->isVisible());
+}
+
+void Test_Par_Gen_Dialog::Validation_Error_Puts_The_Focus_On_Its_Field_data()
+{
+    QTest::addColumn<QStringList>("Settings");  // element=value pairs
+    QTest::addColumn<QString>("Field");
+    const auto Set = [](int Element, const char* Value) { return QString::number(Element) + '=' + Value; };
+    using namespace Par_Gen;
+    QTest::newRow("server port") << QStringList{Set(IEC61850_Server_Port, "10000")} << "E_IEC61850_Server_Port";
+    QTest::newRow("address byte") << QStringList{Set(PROFINET_IP3, "300")} << "E_PROFINET_IP3";
+    QTest::newRow("mask byte") << QStringList{Set(PROFINET_SM2, "x")} << "E_PROFINET_SM2";
+    QTest::newRow("gateway byte") << QStringList{Set(PROFINET_EN_GAT, "1"), Set(PROFINET_GAT4, "256")}
+                                  << "E_PROFINET_GAT4";
+    QTest::newRow("tunnelling port") << QStringList{Set(PROFINET_PORT, "34962")} << "E_PROFINET_TunnelPort";
+    QTest::newRow("input bytes") << QStringList{Set(PROFINET_NB_IN, "1439")} << "E_PROFINET_NByte_In";
+    QTest::newRow("output bytes") << QStringList{Set(PROFINET_NB_OUT, "-1")} << "E_PROFINET_NByte_Out";
+    QTest::newRow("diagnostic address")
+        << QStringList{Set(PROFINET_ENABLE_DIAGNOSTIC, "1"), Set(PROFINET_NB_OUT, "100"),
+                       Set(PROFINET_DIAGNOSTIC_ADDRESS, "93")}
+        << "E_PROFINET_Diagnostic";
+}
+
+void Test_Par_Gen_Dialog::Validation_Error_Puts_The_Focus_On_Its_Field()
+{
+    QFETCH(QStringList, Settings);
+    QFETCH(QString, Field);
+    Dialog_Fixture F;
+    Par_Gen::Values Data = Par_Gen::Defaults();
+    for (const QString& Pair : Settings)
+        Data[Pair.section('=', 0, 0).toInt()] = Pair.section('=', 1);
+    QVERIFY(Par_Gen::Save(F.Space.File_ParGen, Data));
+    F.Open();
+    // A short window with the group of the field collapsed: the field is brought back into view.
+    F.Dialog.resize(460, 360);
+    auto* Group = Find<Collapsible_Group>(&F.Dialog, Field.startsWith("E_PROFINET") ? "CP_PROFINET" : "CP_IEC61850_Server");
+    QTest::mouseClick(Group->Header(), Qt::LeftButton);
+    QVERIFY(!Group->Is_Expanded());
+    F.Click("Btn_OK");
+    QCOMPARE(F.Prompts.Messages.size(), 1);
+    QVERIFY(F.Dialog.isVisible());
+    QLineEdit* Wrong = F.Edit(Field);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Wrong));
+    QVERIFY(Group->Is_Expanded());
+    QCOMPARE(Wrong->selectedText(), Wrong->text());
+    auto* Stack = Find<QScrollArea>(&F.Dialog, "Scroll");
+    QVERIFY(Stack->viewport()->rect().contains(Wrong->mapTo(Stack->viewport(), Wrong->rect().center())));
 }
 
 QTEST_MAIN(Test_Par_Gen_Dialog)
